@@ -1,0 +1,48 @@
+// The process entry: the command line alone decides between the wizard and a silent install.
+#include <windows.h>
+#include <stdlib.h>
+#include <wchar.h>
+
+#include "entry/RunModes.h"
+#include "entry/SilentInstall.h"
+#include "manifest/InstallManifest.h"
+
+namespace {
+
+// An elevated installer is often started from a Downloads folder: a DLL lying beside it
+// must never be loaded in place of a system DLL. Looked up at run time, since systems
+// without the call still have to start.
+void RestrictDllSearchToSystem32() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    auto set = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void ReportArguments(int argc, wchar_t** argv) {
+    size_t length = 1;
+    for (int i = 0; i < argc; ++i) length += wcslen(argv[i]) + 1;
+    auto* line = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, length * sizeof(wchar_t)));
+    if (!line) return;
+    for (int i = 0; i < argc; ++i) {
+        wcscat(line, argv[i]);
+        wcscat(line, L" ");
+    }
+    OutputDebugStringW(line);
+    HeapFree(GetProcessHeap(), 0, line);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    RestrictDllSearchToSystem32();
+    int argc = __argc;
+    wchar_t** argv = __wargv;
+    ReportArguments(argc, argv);
+
+    kestro::RunPlan plan = kestro::SelectRunMode(argc, argv, kestro::gManifest.silentByDefault,
+                                                 kestro::gManifest.launchAfterInstall);
+    if (plan.silent) return kestro::RunSilentInstall(plan, argv);
+    return 2;
+}

@@ -1,0 +1,61 @@
+#include "entry/SilentInstall.h"
+
+#include <windows.h>
+#include <string.h>
+
+#include "engine/InstallLog.h"
+#include "engine/InstallWorker.h"
+#include "manifest/InstallDirectory.h"
+#include "manifest/InstallManifest.h"
+#include "platform/Cp936.h"
+#include "platform/Text.h"
+#include "platform/UniqueHandle.h"
+
+namespace kestro {
+
+bool DirectoryFromArgument(const wchar_t* argument, char* out) {
+    char narrow[kPathCapacity] = {};
+    if (!NarrowTo936(argument, narrow, kPathCapacity)) return false;
+    for (char& c : narrow) {
+        if (c == '?') c = ' ';
+    }
+    memcpy(out, narrow, kPathCapacity);
+    return true;
+}
+
+namespace {
+
+void LogRefusedDirectory(const wchar_t* directory) {
+    char line[kPathCapacity * 4] = "install refused, directory does not fit 259 bytes: ";
+    char narrow[kPathCapacity * 3];
+    if (NarrowTo936(directory, narrow, sizeof narrow)) AppendText(line, sizeof line, narrow);
+    AppendLogLine(line, ERROR_FILENAME_EXCED_RANGE);
+}
+
+}  // namespace
+
+int RunSilentInstall(const RunPlan& plan, const wchar_t* const* argv) {
+    if (plan.directoryFromArgument) {
+        if (!DirectoryFromArgument(argv[3], gManifest.InstallDir)) {
+            LogRefusedDirectory(argv[3]);
+            return 2;
+        }
+    } else {
+        wchar_t manifestForm[kPathCapacity];
+        WideFrom936(gManifest.InstallDir, manifestForm, kPathCapacity);
+        if (!ExpandInstallDir()) {
+            LogRefusedDirectory(manifestForm);
+            return 2;
+        }
+    }
+    gManifest.autorun = 0;
+
+    UniqueKernelHandle worker(CreateThread(nullptr, 0, InstallWorkerThread,
+                                           reinterpret_cast<LPVOID>(static_cast<INT_PTR>(plan.workerParameter)), 0,
+                                           nullptr));
+    if (!worker) return 2;
+    while (!InstallDone) Sleep(1000);
+    return 2;
+}
+
+}  // namespace kestro

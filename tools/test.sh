@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds both installers and runs every test under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$(nproc)"
+
+. tools/wine.sh
+kw_init build/test
+kw_ensure_prefix
+
+cleanup() {
+  kw_stop
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if mountpoint -q "$KW_BUILD/smalldrive" 2>/dev/null; then umount "$KW_BUILD/smalldrive" || true; fi
+}
+trap cleanup EXIT
+
+# A virtual display for the windows of the wizard.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+
+# A small drive for the free-space tests (needs root to mount).
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$KW_BUILD/smalldrive"
+  mountpoint -q "$KW_BUILD/smalldrive" || mount -t tmpfs -o size=21m,mode=0777 tmpfs "$KW_BUILD/smalldrive"
+  kw_run ln -sfn "$KW_BUILD/smalldrive" "$WINEPREFIX/dosdevices/k:"
+fi
+
+kw_start
+tests/make_link_fixture.sh build/test
+ctest --preset test "$@"
