@@ -8,13 +8,11 @@ allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|shlwapi|gdiplus
 status=0
 for exe in "$@"; do
   if [ ! -f "$exe" ]; then echo "missing: $exe"; status=1; continue; fi
-  dll_objdump=$objdump
-  case "$(file -b "$exe")" in *Intel\ 80386*|*PE32\ executable*) dll_objdump=i686-w64-mingw32-objdump;; esac
   while read -r dll; do
     if ! printf '%s\n' "$dll" | tr 'A-Z' 'a-z' | grep -Eq "$allowed"; then
       echo "$exe imports $dll, which is not a Known DLL"; status=1
     fi
-  done < <("$dll_objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
-  echo "$exe: $("$dll_objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
+  done < <("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+  echo "$exe: $("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
 done
 exit $status
