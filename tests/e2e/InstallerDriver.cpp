@@ -16,7 +16,8 @@ std::wstring PayloadDir() { return BuildDir() + L"\\payload"; }
 
 RunResult RunInstaller(const std::wstring& arguments, DWORD timeoutMs, const std::wstring& installerPath) {
     std::wstring commandLine = L"\"" + installerPath + L"\" " + arguments;
-    STARTUPINFOW startup = {sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     RunResult result;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

@@ -37,13 +37,13 @@ TEST(RunModes, TableRowsFromTheTop) {
     };
     for (const auto& c : cases) {
         RunPlan plan = Select(c.argv);
-        std::wstring line;
-        for (auto* a : c.argv) line += std::wstring(a) + L" ";
         SCOPED_TRACE(testing::Message() << "arguments: " << c.argv.size());
         EXPECT_EQ(c.row, plan.row);
         EXPECT_EQ(c.row != RunRow::F, plan.silent);
         EXPECT_EQ(c.fromArgument, plan.directoryFromArgument);
-        if (plan.silent) EXPECT_EQ(c.parameter, plan.workerParameter);
+        if (plan.silent) {
+            EXPECT_EQ(c.parameter, plan.workerParameter);
+        }
         EXPECT_EQ(c.launch, plan.launchNow);
     }
 }
