@@ -40,7 +40,7 @@ bool ChannelIdFromPath(const wchar_t* installerPath, char* id) {
     const wchar_t* name = slash ? slash + 1 : installerPath;
     const wchar_t* plus = wcschr(name, L'+');
     const wchar_t* dot = wcsrchr(installerPath, L'.');
-    if (!plus || !dot || dot < plus + 2) return false;
+    if (!plus || !dot || dot - plus < 2) return false;  // at least one character between them
     int units = static_cast<int>(dot - (plus + 1));
     int bytes = WideCharToMultiByte(kCodePage936, 0, plus + 1, units, id, kChannelIdCapacity - 1, nullptr, nullptr);
     if (bytes <= 0) {
