@@ -5,6 +5,8 @@
 
 #include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
+#include "engine/ProductLaunch.h"
+#include "engine/StatsReport.h"
 #include "manifest/InstallDirectory.h"
 #include "manifest/InstallManifest.h"
 #include "platform/Cp936.h"
@@ -35,26 +37,40 @@ void LogRefusedDirectory(const wchar_t* directory) {
 }  // namespace
 
 int RunSilentInstall(const RunPlan& plan, const wchar_t* const* argv) {
-    if (plan.directoryFromArgument) {
-        if (!DirectoryFromArgument(argv[3], gManifest.InstallDir)) {
-            LogRefusedDirectory(argv[3]);
-            return 2;
-        }
-    } else {
-        wchar_t manifestForm[kPathCapacity];
-        WideFrom936(gManifest.InstallDir, manifestForm, kPathCapacity);
-        if (!ExpandInstallDir()) {
-            LogRefusedDirectory(manifestForm);
-            return 2;
-        }
+    // Every silent row reports its start once; they differ only in where the report falls
+    // around taking the directory.
+    bool directoryTaken = false;
+    wchar_t manifestForm[kPathCapacity] = L"";
+    switch (plan.row) {
+        case RunRow::D:
+            SendStartReport();
+            gManifest.autorun = 0;
+            WideFrom936(gManifest.InstallDir, manifestForm, kPathCapacity);
+            directoryTaken = ExpandInstallDir();
+            break;
+        case RunRow::E:
+            WideFrom936(gManifest.InstallDir, manifestForm, kPathCapacity);
+            directoryTaken = ExpandInstallDir();
+            SendStartReport();
+            gManifest.autorun = 0;
+            break;
+        default:
+            SendStartReport();
+            directoryTaken = DirectoryFromArgument(argv[3], gManifest.InstallDir);
+            gManifest.autorun = 0;
+            break;
     }
-    gManifest.autorun = 0;
+    if (!directoryTaken) {
+        LogRefusedDirectory(plan.directoryFromArgument ? argv[3] : manifestForm);
+        return 2;
+    }
 
     UniqueKernelHandle worker(CreateThread(nullptr, 0, InstallWorkerThread,
                                            reinterpret_cast<LPVOID>(static_cast<INT_PTR>(plan.workerParameter)), 0,
                                            nullptr));
     if (!worker) return 2;
     while (!InstallDone) Sleep(1000);
+    if (plan.launchNow) LaunchProduct(L"kestro.exe");
     return 2;
 }
 
