@@ -18,9 +18,6 @@ public:
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 
-    // True when COM can be used on this thread inside the guard's scope.
-    bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
-
 private:
     HRESULT result_;
 };
