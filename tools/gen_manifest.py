@@ -35,6 +35,80 @@ def cp936(text, what, limit=PATH_CAPACITY - 1):
     return data
 
 
+def utf16_units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def check_file_name(text, what):
+    bad = [c for c in text if c in '\\/:*?"<>|' or ord(c) < 0x20]
+    if not text or bad or text[-1] in ". ":
+        fail("%s %r cannot be a file name: no \\ / : * ? \" < > |, control characters or a trailing "
+             "dot or blank" % (what, text))
+
+
+# What the directory placeholders expand to on a standard system, the longest form each
+# takes: the shipped installer is a 32-bit program, so on 64-bit Windows PROGRAMFILES names
+# the "(x86)" folder.
+STANDARD_EXPANSIONS = {
+    "PROGRAMFILES": "C:\\Program Files (x86)",
+    "PROGRAMFILES(X86)": "C:\\Program Files (x86)",
+    "PROGRAMW6432": "C:\\Program Files",
+}
+# Shell folders of a standard system, in their longest usual form (user names have at most
+# 20 characters).
+COMMON_PROGRAMS = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
+COMMON_DESKTOP = "C:\\Users\\Public\\Desktop"
+APPDATA = "C:\\Users\\" + "u" * 20 + "\\AppData\\Roaming"
+QUICK_LAUNCH = APPDATA + "\\Microsoft\\Internet Explorer\\Quick Launch"
+
+
+def default_install_dir(m):
+    """The manifest's directory as it expands on a standard system, with "\\" separators."""
+    text = m["InstallDir"].replace("/", "\\")
+    if text.startswith("{"):
+        name, _, rest = text[1:].partition("}")
+        if name.upper() not in STANDARD_EXPANSIONS:
+            fail("InstallDir placeholder {%s} has no standard expansion to check lengths against; "
+                 "add it to STANDARD_EXPANSIONS" % name)
+        return STANDARD_EXPANSIONS[name.upper()] + "\\" + rest[1:]
+    return text
+
+
+def composed_paths(m):
+    """Every path and text the installer composes from manifest values, with the default
+    directory and the standard shell folders: (what, text, narrow). Narrow texts must fit
+    259 bytes of code page 936, the others 259 UTF-16 characters."""
+    d = default_install_dir(m)
+    out = [("InstallDir expanded with its separator", d + "\\")]
+    for row in m["DeleteList"]:
+        out.append(("DeleteList row %r" % row, d + "\\" + row.lstrip("/")))
+    for row in m["PayloadTable"]:
+        out.append(("PayloadTable row %r" % row["path"], d + "\\" + row["path"]))
+    for suffix in ["uninstall.dat", "unins000.dat", "kestro.exe", "NetStackFix.exe"]:
+        out.append(("the directory and %r" % suffix, d + "\\" + suffix))
+    for name in ["uninstallerCommand", "quietUninstallerCommand"]:
+        out.append(("the directory and %s" % name, d + "\\" + m[name]))
+    out.append(("the quoted autostart command", '"' + d + '\\kestro.exe"'))
+    out = [(what, text, True) for what, text in out]
+    group = COMMON_PROGRAMS + "\\" + m["displayName"]
+    shell = [("the start-menu program shortcut", group + "\\" + m["shortcutName"] + ".lnk"),
+             ("the start-menu repair shortcut", group + "\\\u4fee\u590dLSP.lnk"),
+             ("the start-menu uninstall shortcut", group + "\\\u5378\u8f7d " + m["displayName"] + ".lnk"),
+             ("the desktop shortcut", COMMON_DESKTOP + "\\" + m["shortcutName"] + ".lnk"),
+             ("the pinned taskbar shortcut",
+              QUICK_LAUNCH + "\\User Pinned\\TaskBar\\" + m["shortcutName"] + ".lnk")]
+    return out + [(what, text, False) for what, text in shell]
+
+
+def check_composed_paths(m):
+    for what, text, narrow in composed_paths(m):
+        if narrow:
+            cp936(text, what)
+        elif utf16_units(text) > PATH_CAPACITY - 1:
+            fail("%s %r is %d UTF-16 characters; at most %d fit" % (what, text, utf16_units(text),
+                                                                      PATH_CAPACITY - 1))
+
+
 def load(path):
     with open(path, encoding="utf-8") as f:
         m = json.load(f)
@@ -43,12 +117,16 @@ def load(path):
              "quickReportArgs", "uninstallerCommand", "quietUninstallerCommand"]
     for name in texts:
         cp936(m[name], name)
-    # The shortcut name becomes a file name inside a 60-byte field of the uninstall data.
+    # The shortcut name and ".lnk" fill a 64-byte field of the uninstall data, zero included,
+    # and a 100-unit wide buffer.
     cp936(m["shortcutName"], "shortcutName", 59)
-    # The display name fills a 100-unit wide field and a 128-byte narrow one.
+    # The display name fills a 100-unit wide buffer and a 128-byte field of the uninstall data.
     cp936(m["displayName"], "displayName", 127)
-    if len(m["displayName"].encode("utf-16-le")) // 2 > 99:
-        fail("displayName is longer than 99 UTF-16 characters")
+    for name in ["shortcutName", "displayName"]:
+        if utf16_units(m[name]) > 99:
+            fail("%s is longer than 99 UTF-16 characters" % name)
+        # Both become file and folder names, and the display name an Uninstall key name.
+        check_file_name(m[name], name)
     for name in ["DeleteList", "uninstallCommands", "firstInstallReports", "reinstallReports"]:
         for i, row in enumerate(m[name]):
             cp936(row, "%s row %d" % (name, i))
@@ -66,6 +144,7 @@ def load(path):
         cp936(p, "PayloadTable row %d" % i)
         if p.startswith("/") or "\\" in p or p.endswith("/") or ".." in p.split("/"):
             fail("PayloadTable row %d %r must be a relative file path with '/' separators" % (i, p))
+    check_composed_paths(m)
     offers = m.get("offers", [])
     if len(offers) > 5:
         fail("at most 5 offers")

@@ -1,6 +1,7 @@
 #pragma once
 // Move-only owners for Win32 handles, GDI objects and COM pointers.
 #include <windows.h>
+#include <objbase.h>
 #include <utility>
 
 namespace kestro {
@@ -79,10 +80,30 @@ struct ModuleTraits {
     static void Close(Handle h) { FreeLibrary(h); }
 };
 
+// Interface pointers: Release is resolved where the alias is used, so no COM header is needed here.
+template <typename Interface>
+struct ComTraits {
+    using Handle = Interface*;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle p) { p->Release(); }
+};
+
+// Shell item lists and other memory the shell hands over with CoTaskMemAlloc.
+template <typename Pointer>
+struct CoTaskMemTraits {
+    using Handle = Pointer;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle p) { CoTaskMemFree(p); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueHKey = UniqueHandle<HKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
+template <typename Interface>
+using ComPtr = UniqueHandle<ComTraits<Interface>>;
+template <typename Pointer>
+using UniqueCoTaskMem = UniqueHandle<CoTaskMemTraits<Pointer>>;
 
 }  // namespace kestro

@@ -63,6 +63,7 @@ std::string CompareWithPayload(const std::wstring& installDir) {
     auto expected = ReadTree(PayloadDir());
     expected[L"log\\kestro.log"] = "";  // the row without a resource
     auto installed = ReadTree(installDir);
+    installed.erase(L"uninstall.dat");  // written by the installer itself, checked on its own
     std::ostringstream differences;
     int shown = 0;
     for (const auto& [path, bytes] : expected) {

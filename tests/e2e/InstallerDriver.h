@@ -24,7 +24,7 @@ RunResult RunInstaller(const std::wstring& arguments, DWORD timeoutMs = 180000,
 std::map<std::wstring, std::string> ReadTree(const std::wstring& root);
 
 // The installed tree must equal the payload tree byte for byte, plus the empty row that has
-// no resource. Returns a description of the first differences, or "" when equal.
+// no resource and the installer's own uninstall.dat. Returns a description of the first differences, or "" when equal.
 std::string CompareWithPayload(const std::wstring& installDir);
 
 // The install log, or "" when there is none.

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <windows.h>
+#include <objidl.h>
+#include <shlobj.h>
 
 namespace kestro::test {
 
@@ -85,6 +87,104 @@ void SetReadOnly(const std::wstring& path, bool readOnly) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     attributes = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY) : (attributes & ~FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(path.c_str(), attributes);
+}
+
+RegistryValue ReadRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryValue value;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return value;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        if (RegQueryValueExW(handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.bytes.data()),
+                             &size) == ERROR_SUCCESS) {
+            value.exists = true;
+            value.type = type;
+            value.bytes.resize(size);
+        }
+    }
+    RegCloseKey(handle);
+    return value;
+}
+
+std::wstring RegistryText(const RegistryValue& value) {
+    std::wstring text(reinterpret_cast<const wchar_t*>(value.bytes.data()), value.bytes.size() / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+}
+
+bool RegistryKeyExists(HKEY root, const std::wstring& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+void CreateRegistryKey(HKEY root, const std::wstring& key) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr) == ERROR_SUCCESS) {
+        RegCloseKey(handle);
+    }
+}
+
+void DeleteRegistryTree(HKEY root, const std::wstring& key) {
+    RegDeleteTreeW(root, key.c_str());
+    RegDeleteKeyW(root, key.c_str());
+}
+
+void SetRegistryText(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    RegSetValueExW(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE, &handle) != ERROR_SUCCESS) return;
+    RegDeleteValueW(handle, name.c_str());
+    RegCloseKey(handle);
+}
+
+ShortcutProperties ReadShortcut(const std::wstring& linkPath) {
+    ShortcutProperties properties;
+    HRESULT init = CoInitialize(nullptr);
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ))) {
+        wchar_t text[1024];
+        properties.loaded = true;
+        text[0] = L'\0';
+        link->GetPath(text, 1024, nullptr, SLGP_RAWPATH);
+        properties.target = text;
+        text[0] = L'\0';
+        link->GetArguments(text, 1024);
+        properties.arguments = text;
+        text[0] = L'\0';
+        link->GetWorkingDirectory(text, 1024);
+        properties.workingDirectory = text;
+        text[0] = L'\0';
+        link->GetDescription(text, 1024);
+        properties.description = text;
+        text[0] = L'\0';
+        int icon = 0;
+        link->GetIconLocation(text, 1024, &icon);
+        properties.iconLocation = text;
+        link->GetShowCmd(&properties.showCommand);
+        WORD hotKey = 0;
+        link->GetHotkey(&hotKey);
+        properties.hotKey = hotKey;
+    }
+    if (file) file->Release();
+    if (link) link->Release();
+    if (SUCCEEDED(init)) CoUninitialize();
+    return properties;
 }
 
 }  // namespace kestro::test

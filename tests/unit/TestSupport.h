@@ -1,5 +1,7 @@
 #pragma once
 // Small file-system helpers shared by the unit and end-to-end tests.
+#include <windows.h>
+
 #include <string>
 
 namespace kestro::test {
@@ -18,5 +20,29 @@ std::string ReadFileBytes(const std::wstring& path, bool* exists = nullptr);
 bool Exists(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
 void SetReadOnly(const std::wstring& path, bool readOnly);
+
+// A registry value as stored: its type and its exact bytes.
+struct RegistryValue {
+    bool exists = false;
+    unsigned long type = 0;
+    std::string bytes;
+};
+RegistryValue ReadRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
+// The REG_SZ text of bytes without the one terminator the system stores with it.
+std::wstring RegistryText(const RegistryValue& value);
+bool RegistryKeyExists(HKEY root, const std::wstring& key);
+void CreateRegistryKey(HKEY root, const std::wstring& key);
+void DeleteRegistryTree(HKEY root, const std::wstring& key);
+void SetRegistryText(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text);
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
+
+// A shortcut file as the shell reads it back.
+struct ShortcutProperties {
+    bool loaded = false;
+    std::wstring target, arguments, workingDirectory, description, iconLocation;
+    int showCommand = -1;
+    unsigned short hotKey = 0;
+};
+ShortcutProperties ReadShortcut(const std::wstring& linkPath);
 
 }  // namespace kestro::test
