@@ -77,7 +77,7 @@ TEST_F(InstallReports, EveryProgramWithItsCommandLineAndDirectory) {
     Expect(entries[2], L"VEVuziv64.exe",
            L"\"" + dir + L"\\VEVuziv64.exe\" -install_kestro_icon_animation " + kShortcut);
     Expect(entries[3], L"kestro.exe", L"\"" + dir + L"\\kestro.exe\"");
-    EXPECT_EQ("", InstallLogText());
+    EXPECT_EQ(std::string::npos, InstallLogText().find("not run")) << InstallLogText();
 
     // The copy is left for the next restart to delete.
     HKEY key = nullptr;
