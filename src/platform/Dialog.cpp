@@ -27,6 +27,10 @@ bool AnswersDirectly(UINT message) {
 
 }  // namespace
 
+Dialog::~Dialog() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
 INT_PTR Dialog::runModal(WORD templateId, HWND owner) {
     if (hwnd_) return -1;
     modal_ = true;

@@ -8,6 +8,10 @@ namespace kestro {
 
 class Dialog : public Window {
 public:
+    // A modeless dialog still open goes while the dialog part of the object still exists, so
+    // its last messages reach DialogProc with a whole Dialog.
+    ~Dialog() override;
+
     // Runs the dialog modally on this thread (DialogBoxParamW). The result given to
     // endDialog, or -1 when the dialog could not be created.
     INT_PTR runModal(WORD templateId, HWND owner);

@@ -8,7 +8,9 @@ namespace kestro {
 class Window {
 public:
     Window() = default;
-    // Destroys a window that is still alive (only possible on the thread that made it).
+    // Destroys a window that is still alive (only possible on the thread that made it). By then
+    // the derived parts are gone and no longer see messages: owners that must handle the
+    // window's last messages destroy it themselves first.
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -71,7 +71,9 @@ TEST(Artwork, PaletteTransparencyBecomesRealAlpha) {
         }
         EXPECT_GT(clear, 0) << id;
         EXPECT_GT(solid, 0) << id;
-        if (id != 235) EXPECT_GT(partial, 0) << id;  // 235 sits on a flat ground: hard edges
+        if (id != 235) {  // 235 sits on a flat ground: hard edges
+            EXPECT_GT(partial, 0) << id;
+        }
     }
 }
 
