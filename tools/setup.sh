@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64
-  cmake make wine64 xvfb xauth fonts-wqy-microhei imagemagick python3 file
+  cmake make wine64 xvfb xauth x11-utils fonts-wqy-microhei imagemagick python3 file
   python3-pil python3-numpy liblnk-utils
 )
 

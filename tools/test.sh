@@ -21,11 +21,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A virtual display for the windows of the wizard.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual display for the windows of the wizard, on a number no other server holds, and
+# reachable by the Wine user (the window tests and the gallery screenshots need it).
+n=$((90 + RANDOM % 100))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
+export DISPLAY=:$n
+for _ in $(seq 1 100); do kw_run xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+kw_run xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $DISPLAY is not reachable by the Wine user" >&2; exit 1; }
 
 # A small drive for the free-space tests (needs root to mount).
 if [ "$(id -u)" -eq 0 ]; then

@@ -80,7 +80,33 @@ struct ModuleTraits {
     static void Close(Handle h) { FreeLibrary(h); }
 };
 
-// Interface pointers: Release is resolved where the alias is used, so no COM header is needed here.
+// Pens, brushes, bitmaps, fonts and regions; never delete one still selected into a DC.
+template <typename T>
+struct GdiObjectTraits {
+    using Handle = T;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle h) { DeleteObject(h); }
+};
+
+// Memory DCs from CreateCompatibleDC; window DCs go back with ReleaseDC (WindowDc in Gdi.h).
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle h) { DeleteDC(h); }
+};
+
+struct IconTraits {  // icons loaded without LR_SHARED
+    using Handle = HICON;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle h) { DestroyIcon(h); }
+};
+
+struct GlobalMemoryTraits {
+    using Handle = HGLOBAL;
+    static Handle Null() { return nullptr; }
+    static void Close(Handle h) { GlobalFree(h); }
+};
+
 template <typename Interface>
 struct ComTraits {
     using Handle = Interface*;
@@ -101,6 +127,12 @@ using UniqueFile = UniqueHandle<FileHandleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueHKey = UniqueHandle<HKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
+template <typename T>
+using UniqueGdiObject = UniqueHandle<GdiObjectTraits<T>>;
+using UniqueHdc = UniqueHandle<MemoryDcTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueGlobal = UniqueHandle<GlobalMemoryTraits>;
+// Owns one reference of a COM interface.
 template <typename Interface>
 using ComPtr = UniqueHandle<ComTraits<Interface>>;
 template <typename Pointer>
