@@ -24,6 +24,12 @@ void RunRemovalPass(const char* copyFormDir, const ManifestList& rows);
 // The copy pass: rows[i] is written from resource firstId + i of the given type.
 void RunCopyPass(const char* copyFormDir, const ManifestList& rows, unsigned firstId, const wchar_t* type);
 
+// Asks, at the end of an install by a build with silentByDefault and promptAfterSilentInstall,
+// whether to make the desktop and taskbar shortcuts: 6 means yes. The entry hands the prompt
+// in at start-up, since the engine shows no window of its own; without one the answer is no.
+using PostInstallPrompt = int (*)();
+void SetPostInstallPrompt(PostInstallPrompt prompt);
+
 // Replaces the pause between the removal and the copy pass, for tests.
 void SetWorkerSleepHookForTesting(void (*sleep)(DWORD milliseconds));
 

@@ -3,9 +3,13 @@
 #include <stdlib.h>
 #include <wchar.h>
 
+#include "engine/InstallWorker.h"
+#include "entry/InteractiveMode.h"
 #include "entry/RunModes.h"
 #include "entry/SilentInstall.h"
 #include "manifest/InstallManifest.h"
+#include "wizard/FirstMainDlg.h"
+#include "wizard/SetupDlg.h"
 
 namespace {
 
@@ -35,7 +39,7 @@ void ReportArguments(int argc, wchar_t** argv) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand) {
     RestrictDllSearchToSystem32();
     int argc = __argc;
     wchar_t** argv = __wargv;
@@ -43,6 +47,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
 
     kestro::RunPlan plan = kestro::SelectRunMode(argc, argv, kestro::gManifest.silentByDefault,
                                                  kestro::gManifest.launchAfterInstall);
+    // The worker shows the post-install prompt of silent builds through this; it knows no window.
+    kestro::SetPostInstallPrompt(&kestro::RunPostInstallPrompt);
     if (plan.silent) return kestro::RunSilentInstall(plan, argv);
-    return 2;
+    return kestro::RunInteractiveMode(commandLine, showCommand, &kestro::CreateWelcomeWindow);
 }
