@@ -189,7 +189,14 @@ static std::wstring TextOf(HWND window) {
 
 std::wstring WizardRun::messageText(HWND dialog) { return TextOf(GetDlgItem(dialog, 1001)); }
 
-std::wstring WizardRun::fieldText(HWND customPage) { return TextOf(GetDlgItem(customPage, 2006)); }
+std::wstring WizardRun::fieldText(HWND customPage) {
+    // An edit control keeps its text itself: ask it (the message is carried across processes).
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(GetDlgItem(customPage, 2006), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        5000, &copied);
+    return text;
+}
 
 void WizardRun::setFieldText(HWND customPage, const std::wstring& text) {
     SendMessageW(GetDlgItem(customPage, 2006), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -147,8 +147,9 @@ protected:
         return !test::Exists(dir) && !test::RegistryKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey);
     }
 
+    // StatsTool runs as a temporary copy under a name of its own: look at every start.
     static bool Reported(const test::ScopedJournal& journal, const std::wstring& arguments) {
-        for (const test::JournalEntry& e : journal.of(L"StatsTool.exe")) {
+        for (const test::JournalEntry& e : journal.entries()) {
             if (e.commandLine.find(arguments) != std::wstring::npos) return true;
         }
         return false;
