@@ -25,7 +25,7 @@ bool Shoot(const wchar_t* name, HWND window, int margin = 0) {
     RECT r = {};
     GetWindowRect(window, &r);
     char text[96];
-    std::snprintf(text, sizeof text, "%ld %ld %ld %ld", r.left - margin, r.top - margin, r.right - r.left + 2 * margin,
+    std::snprintf(text, sizeof text, "%ld %ld %ld %ld\n", r.left - margin, r.top - margin, r.right - r.left + 2 * margin,
                   r.bottom - r.top + 2 * margin);
     std::wstring base = gFlags + L"\\" + name;
     test::WriteFileBytes(base + L".part", text);
@@ -110,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     HWND finish = run.waitFor(Page::Finish, 60000);
     if (!finish) return Fail("no finish notice");
-    Shoot(L"wizard-finish", finish, 12);
+    Shoot(L"wizard-finish", finish);
     DWORD exitCode = 99;
     run.waitForExit(60000, &exitCode);
     std::printf("installer ended with exit code %lu\n", exitCode);

@@ -25,7 +25,7 @@ while kill -0 "$pid" 2>/dev/null; do
   for rect in "$flags"/*.rect; do
     [ -e "$rect" ] || continue
     name=$(basename "$rect" .rect)
-    read -r x y w h <"$rect"
+    read -r x y w h <"$rect" || true
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"
     echo "$out/$name.png"
     mv "$rect" "$flags/$name.taken"
