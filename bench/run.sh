@@ -19,14 +19,8 @@ cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-kw_start
-kw_wine "$(kw_winpath build/test/bench/kestro_copy_bench.exe)" "$(kw_winpath build/test/payload)" "${1:-5}" </dev/null
-
-stub=$(stat -c %s build/release/bench/kestro_setup_stub.exe)
-echo "stub of the shipped 32-bit installer (no payload, no StatsTool): $stub bytes, $((stub / 1024)) KiB (target at most 128 KiB)"
-echo "shipped 32-bit installer: $(stat -c %s build/release/kestro_setup.exe) bytes"
-
-# The wizard needs a display: a virtual one unless one is given.
+# The wizard needs a display: a virtual one unless one is given, before Wine starts (its
+# desktop process takes the display it is started with).
 if [ -z "${DISPLAY:-}" ]; then
   n=$((90 + RANDOM % 100))
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -35,6 +29,13 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:$n
   for _ in $(seq 1 100); do kw_run xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
+kw_start
+kw_wine "$(kw_winpath build/test/bench/kestro_copy_bench.exe)" "$(kw_winpath build/test/payload)" "${1:-5}" </dev/null
+
+stub=$(stat -c %s build/release/bench/kestro_setup_stub.exe)
+echo "stub of the shipped 32-bit installer (no payload, no StatsTool): $stub bytes, $((stub / 1024)) KiB (target at most 128 KiB)"
+echo "shipped 32-bit installer: $(stat -c %s build/release/kestro_setup.exe) bytes"
+
 echo "kestro_wizard_bench.exe frame kestro_setup.exe ${1:-7}"
 kw_wine "$(kw_winpath build/test/bench/kestro_wizard_bench.exe)" frame "$(kw_winpath build/test/kestro_setup.exe)" "${1:-7}" </dev/null
 echo "kestro_wizard_bench.exe tick ${1:-7}"
