@@ -21,13 +21,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A virtual display for the windows of the wizard, on a number no other server holds, and
-# reachable by the Wine user (the window tests and the gallery screenshots need it).
-n=$((90 + RANDOM % 100))
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual display for the windows of the wizard. Xvfb picks a free display number itself
+# (other test runs may hold one) and writes it once it accepts connections. It runs without
+# an authorisation file, so the Wine user reaches it through the local socket as well.
+display_file="$KW_BUILD/xvfb.display"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=:$n
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$display_file")
 for _ in $(seq 1 100); do kw_run xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 kw_run xdpyinfo >/dev/null 2>&1 || { echo "the virtual display $DISPLAY is not reachable by the Wine user" >&2; exit 1; }
 

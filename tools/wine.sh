@@ -65,7 +65,8 @@ kw_ensure_prefix() {
 # Wine's services inherit the first process's output: start them detached, so that no pipe
 # of ours (a capture, CI's log) stays open after our programs end.
 kw_start() {
-  kw_run "$KW_SERVER" -p </dev/null >/dev/null 2>&1
+  # A server left running from an earlier session is as good as a new one.
+  kw_run "$KW_SERVER" -p </dev/null >/dev/null 2>&1 || true
   kw_wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

@@ -54,15 +54,9 @@ bool ComposeCommandLine(wchar_t* out, size_t capacity, std::initializer_list<std
 }
 
 bool JoinInstallPath(const wchar_t* folder, const wchar_t* name, wchar_t* out) {
-    out[0] = L'\0';
     size_t length = wcslen(folder);
     bool separated = length > 0 && (folder[length - 1] == L'\\' || folder[length - 1] == L'/');
-    if (!AppendText(out, kPathCapacity, folder) || (!separated && !AppendText(out, kPathCapacity, L"\\")) ||
-        !AppendText(out, kPathCapacity, name)) {
-        out[0] = L'\0';
-        return false;
-    }
-    return true;
+    return JoinText(out, kPathCapacity, {folder, separated ? L"" : L"\\", name});
 }
 
 }  // namespace kestro

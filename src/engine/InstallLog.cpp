@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "platform/Cp936.h"
 #include "platform/Text.h"
 
 namespace kestro {
@@ -13,7 +14,11 @@ InstallLogFile::InstallLogFile(Mode mode) {
                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-void InstallLogFile::writeLine(const char* text, const char* tail) {
+void InstallLogFile::writeLine(std::initializer_list<const char*> parts) {
+    writeParts(parts.begin(), parts.size());
+}
+
+void InstallLogFile::writeParts(const char* const* parts, size_t count) {
     if (!isOpen()) return;
     // Collect the line and write it at once, so a reader never sees half a line.
     char buffer[1024];
@@ -27,8 +32,8 @@ void InstallLogFile::writeLine(const char* text, const char* tail) {
         if (used == sizeof buffer) flush();
         buffer[used++] = c;
     };
-    for (const char* part : {text, tail}) {
-        for (const char* p = part; *p; ++p) {
+    for (size_t i = 0; i < count; ++i) {
+        for (const char* p = parts[i]; *p; ++p) {
             if (*p == '\n') put('\r');
             put(*p);
         }
@@ -38,12 +43,30 @@ void InstallLogFile::writeLine(const char* text, const char* tail) {
     flush();
 }
 
-void AppendLogLine(const char* text, long error) {
+void InstallLogFile::writeNumberLine(const char* text, long long number) {
+    char digits[24];
+    FormatDecimal(number, digits);
+    writeLine({text, digits});
+}
+
+void AppendLogLine(std::initializer_list<const char*> parts, long error) {
     InstallLogFile log(InstallLogFile::Mode::Append);
     if (!log.isOpen()) return;
     char number[24] = "   ";
     FormatDecimal(error, number + 3);
-    log.writeLine(text, number);
+    const char* line[8];
+    size_t n = 0;
+    for (const char* part : parts) {
+        if (n < 7) line[n++] = part;
+    }
+    line[n++] = number;
+    log.writeParts(line, n);
+}
+
+void AppendLogLine(const char* what, const wchar_t* subject, long error) {
+    char narrow[kPathCapacity * 4];
+    if (!NarrowTo936(subject, narrow, sizeof narrow)) narrow[0] = '\0';
+    AppendLogLine({what, narrow}, error);
 }
 
 }  // namespace kestro

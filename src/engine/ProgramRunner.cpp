@@ -33,9 +33,7 @@ bool Start(const wchar_t* applicationPath, wchar_t* commandLine, UniqueKernelHan
 void SetRunAndWaitHookForTesting(RunAndWaitHook hook) { gRunAndWaitHook = hook; }
 
 void LogCommandLineTooLong(const char* what) {
-    char line[kCommandLineCapacity + 64] = "command line too long, not run: ";
-    AppendText(line, sizeof line, what);
-    AppendLogLine(line, ERROR_FILENAME_EXCED_RANGE);
+    AppendLogLine({"command line too long, not run: ", what}, ERROR_FILENAME_EXCED_RANGE);
 }
 
 void RunAndWait(const wchar_t* commandLine, DWORD waitMs, UniqueFile* heldImage) {

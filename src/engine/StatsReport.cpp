@@ -64,10 +64,7 @@ UniqueFile HoldIfUnchanged(const wchar_t* path) {
 }
 
 void LogNotHeld(const wchar_t* path) {
-    char line[kPathCapacity * 3] = "StatsTool copy changed or locked before its start, not run: ";
-    char narrow[kPathCapacity * 2];
-    if (NarrowTo936(path, narrow, sizeof narrow)) AppendText(line, sizeof line, narrow);
-    AppendLogLine(line, ERROR_FILE_INVALID);
+    AppendLogLine("StatsTool copy changed or locked before its start, not run: ", path, ERROR_FILE_INVALID);
 }
 
 }  // namespace

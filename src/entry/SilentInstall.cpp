@@ -28,10 +28,7 @@ bool DirectoryFromArgument(const wchar_t* argument, char* out) {
 namespace {
 
 void LogRefusedDirectory(const wchar_t* directory) {
-    char line[kPathCapacity * 4] = "install refused, directory does not fit 259 bytes: ";
-    char narrow[kPathCapacity * 3];
-    if (NarrowTo936(directory, narrow, sizeof narrow)) AppendText(line, sizeof line, narrow);
-    AppendLogLine(line, ERROR_FILENAME_EXCED_RANGE);
+    AppendLogLine("install refused, directory does not fit 259 bytes: ", directory, ERROR_FILENAME_EXCED_RANGE);
 }
 
 }  // namespace

@@ -33,4 +33,29 @@ bool AppendText(wchar_t* dst, size_t capacity, const wchar_t* src) {
     return true;
 }
 
+namespace {
+
+template <typename Char>
+bool Join(Char* out, size_t capacity, std::initializer_list<const Char*> parts) {
+    if (capacity == 0) return false;
+    out[0] = 0;
+    for (const Char* part : parts) {
+        if (!AppendText(out, capacity, part)) {
+            out[0] = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool JoinText(char* out, size_t capacity, std::initializer_list<const char*> parts) {
+    return Join(out, capacity, parts);
+}
+
+bool JoinText(wchar_t* out, size_t capacity, std::initializer_list<const wchar_t*> parts) {
+    return Join(out, capacity, parts);
+}
+
 }  // namespace kestro

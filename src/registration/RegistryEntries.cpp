@@ -20,29 +20,8 @@ constexpr size_t kValueCapacity = 300;  // UTF-16 units of a converted value, ze
 constexpr size_t kNameCapacity = 100;   // UTF-16 units of the converted display name
 constexpr size_t kKeyCapacity = 2 * kPathCapacity;
 
-void LogNumberLine(InstallLogFile& log, const char* text, long long number) {
-    char digits[24];
-    FormatDecimal(number, digits);
-    log.writeLine(text, digits);
-}
-
-// Joins parts into out (260 bytes). False, with out emptied, when the text would not fit.
-bool JoinNarrow(char* out, std::initializer_list<const char*> parts) {
-    out[0] = '\0';
-    for (const char* part : parts) {
-        if (!AppendText(out, kPathCapacity, part)) {
-            out[0] = '\0';
-            return false;
-        }
-    }
-    return true;
-}
-
 void LogSkippedValue(const wchar_t* valueName) {
-    char line[128] = "registry value skipped, text too long: ";
-    char name[64];
-    if (NarrowTo936(valueName, name, sizeof name)) AppendText(line, sizeof line, name);
-    AppendLogLine(line, ERROR_FILENAME_EXCED_RANGE);
+    AppendLogLine("registry value skipped, text too long: ", valueName, ERROR_FILENAME_EXCED_RANGE);
 }
 
 }  // namespace
@@ -69,17 +48,17 @@ bool WriteRegistryString(const char* rootName, const wchar_t* subKey, const wcha
     // the returned number is the one logged.
     LONG status = RegCreateKeyW(RootKeyFromName(rootName), subKey, key.put());
     if (status != ERROR_SUCCESS) {
-        LogNumberLine(log, "create key error ", status);
+        log.writeNumberLine("create key error ", status);
     } else {
         size_t characters = wcslen(data);
         status = RegSetValueExW(key.get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
                                 static_cast<DWORD>(characters * sizeof(wchar_t)));
-        if (status != ERROR_SUCCESS) LogNumberLine(log, "set key error ", status);
+        if (status != ERROR_SUCCESS) log.writeNumberLine("set key error ", status);
     }
     char narrow[4 * kValueCapacity];
     if (!NarrowTo936(data, narrow, sizeof narrow)) strcpy(narrow, "(too long for the log)");
-    log.writeLine("value data: ", narrow);
-    LogNumberLine(log, "len :", static_cast<long long>(wcslen(data)));
+    log.writeLine({"value data: ", narrow});
+    log.writeNumberLine("len :", static_cast<long long>(wcslen(data)));
     return true;
 }
 
@@ -95,10 +74,10 @@ void RegisterProduct() {
 
     char uninstallString[kPathCapacity], quietUninstallString[kPathCapacity], programPath[kPathCapacity],
         quotedProgramPath[kPathCapacity];
-    JoinNarrow(uninstallString, {dir, "\\", m.uninstallerCommand});
-    JoinNarrow(quietUninstallString, {dir, "\\", m.quietUninstallerCommand});
-    JoinNarrow(programPath, {dir, "\\kestro.exe"});
-    JoinNarrow(quotedProgramPath, {"\"", dir, "\\kestro.exe", "\""});
+    JoinText(uninstallString, kPathCapacity, {dir, "\\", m.uninstallerCommand});
+    JoinText(quietUninstallString, kPathCapacity, {dir, "\\", m.quietUninstallerCommand});
+    JoinText(programPath, kPathCapacity, {dir, "\\kestro.exe"});
+    JoinText(quotedProgramPath, kPathCapacity, {"\"", dir, "\\kestro.exe", "\""});
 
     const struct {
         const wchar_t* key;

@@ -32,16 +32,9 @@ MajorVersionQuery gMajorVersion = QueryWorkstationMajorVersion;
 // Joins parts into out (260 units). A path that would not fit is logged and left empty,
 // so the caller skips its shortcut instead of writing one somewhere nobody chose.
 bool JoinPath(wchar_t* out, std::initializer_list<const wchar_t*> parts) {
-    out[0] = L'\0';
-    for (const wchar_t* part : parts) {
-        if (!AppendText(out, kPathCapacity, part)) {
-            char line[kPathCapacity * 2] = "shortcut skipped, path too long: ";
-            char first[kPathCapacity];
-            if (NarrowTo936(*parts.begin(), first, sizeof first)) AppendText(line, sizeof line, first);
-            AppendLogLine(line, ERROR_FILENAME_EXCED_RANGE);
-            out[0] = L'\0';
-            return false;
-        }
+    if (!JoinText(out, kPathCapacity, parts)) {
+        AppendLogLine("shortcut skipped, path too long: ", *parts.begin(), ERROR_FILENAME_EXCED_RANGE);
+        return false;
     }
     return true;
 }

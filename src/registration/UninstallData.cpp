@@ -35,16 +35,6 @@ void ConvertField(const unsigned char* field, size_t width, wchar_t* out) {
     out[n] = L'\0';
 }
 
-bool JoinPath(wchar_t* out, const wchar_t* dir, const wchar_t* name) {
-    out[0] = L'\0';
-    return AppendText(out, kPathCapacity, dir) && AppendText(out, kPathCapacity, name);
-}
-
-void LogNumber(InstallLogFile& log, const char* text, long long number) {
-    char digits[24];
-    FormatDecimal(number, digits);
-    log.writeLine(text, digits);
-}
 
 bool WriteAll(HANDLE file, const void* bytes, size_t length) {
     DWORD written = 0;
@@ -83,7 +73,7 @@ DataFileChoice ChooseDataFile(bool innoLogExists, bool uninstallDataExists) {
 bool ReadEarlierHeader(const wchar_t* dir, UninstallHeader* out) {
     out->fieldA[0] = out->fieldB[0] = L'\0';
     wchar_t innoLog[kPathCapacity], uninstallData[kPathCapacity];
-    if (!JoinPath(innoLog, dir, kInnoLogName) || !JoinPath(uninstallData, dir, kUninstallDataName)) return false;
+    if (!JoinText(innoLog, kPathCapacity, {dir, kInnoLogName}) || !JoinText(uninstallData, kPathCapacity, {dir, kUninstallDataName})) return false;
     const wchar_t* path = nullptr;
     switch (ChooseDataFile(PathFileExistsW(innoLog), PathFileExistsW(uninstallData))) {
         case DataFileChoice::InnoLog: path = innoLog; break;
@@ -106,9 +96,9 @@ bool ReadEarlierHeader(const wchar_t* dir, UninstallHeader* out) {
 void WriteUninstallData(const wchar_t* dir) {
     InstallLogFile log(InstallLogFile::Mode::Truncate);
     wchar_t path[kPathCapacity];
-    if (!JoinPath(path, dir, kUninstallDataName)) {
+    if (!JoinText(path, kPathCapacity, {dir, kUninstallDataName})) {
         log.writeLine("open failed");
-        LogNumber(log, "error code   ", ERROR_FILENAME_EXCED_RANGE);
+        log.writeNumberLine("error code   ", ERROR_FILENAME_EXCED_RANGE);
         return;
     }
     if (PathFileExistsW(path)) {
@@ -122,7 +112,7 @@ void WriteUninstallData(const wchar_t* dir) {
     log.writeLine(narrowPath);
     if (!file) {
         log.writeLine("open failed");
-        LogNumber(log, "error code   ", static_cast<LONG>(error));
+        log.writeNumberLine("error code   ", static_cast<LONG>(error));
         return;
     }
     log.writeLine("create file succeed");

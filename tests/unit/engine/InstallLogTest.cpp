@@ -21,7 +21,7 @@ TEST(InstallLog, TruncateEmptiesAndLineFeedsBecomeCrLf) {
         InstallLogFile log(InstallLogFile::Mode::Truncate);
         ASSERT_TRUE(log.isOpen());
         log.writeLine("first\nsecond");
-        log.writeLine("len :", "12");
+        log.writeNumberLine("len :", 12);
     }
     EXPECT_EQ("first\r\nsecond\r\nlen :12\r\n", test::ReadFileBytes(kInstallLogPath));
 }
