@@ -33,7 +33,9 @@ kw_start
 kw_wine "$(kw_winpath build/test/bench/kestro_copy_bench.exe)" "$(kw_winpath build/test/payload)" "${1:-5}" </dev/null
 
 stub=$(stat -c %s build/release/bench/kestro_setup_stub.exe)
+artwork=$(cat resources/artwork/* | wc -c)
 echo "stub of the shipped 32-bit installer (no payload, no StatsTool): $stub bytes, $((stub / 1024)) KiB (target at most 128 KiB)"
+echo "  of which the skin's artwork: $artwork bytes; the rest: $(((stub - artwork) / 1024)) KiB"
 echo "shipped 32-bit installer: $(stat -c %s build/release/kestro_setup.exe) bytes"
 
 echo "kestro_wizard_bench.exe frame kestro_setup.exe ${1:-7}"

@@ -39,6 +39,14 @@ void ReportArguments(int argc, wchar_t** argv) {
 
 }  // namespace
 
+// The installer throws nothing, but the C++ run time's default terminate handler would still
+// bring the symbol demangler and the formatted output (about 50 KB) into the executable to
+// describe an exception that never comes. Defined here, in an object that is always linked,
+// so it replaces the library's.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { abort(); }
+}  // namespace __gnu_cxx
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand) {
     RestrictDllSearchToSystem32();
     int argc = __argc;

@@ -18,6 +18,7 @@
 #include "wizard/PagePosition.h"
 #include "wizard/ProgressNotification.h"
 #include "wizard/QuitDlg.h"
+#include "wizard/RunningProductQuestion.h"
 #include "wizard/SecondMainDlg.h"
 #include "wizard/ThirdMainDlg.h"
 #include "wizard/WizardEnd.h"
@@ -146,7 +147,7 @@ void FirstMainDlg::refreshDisplayPath() {
 }
 
 void FirstMainDlg::initialise() {
-    if (WelcomeRunningProductDeclined()) {
+    if (AskCloseRunningProductWithDialog()) {
         EndWizard(0);  // the window is never shown
         return;
     }

@@ -1,28 +1,20 @@
 #include "wizard/PageChecks.h"
 
-#include "engine/StatsReport.h"
-#include "registration/RunningProduct.h"
 #include "wizard/CommonDlg.h"
-#include "wizard/ProgressNotification.h"
+#include "wizard/RunningProductQuestion.h"
 
 namespace kestro {
 
-bool WelcomeRunningProductDeclined() {
-    return AskCloseRunningProduct(AskWithMessageDialog, SendCancelReport, PostProgress);
-}
-
-bool CustomRunningProductDeclined() { return AskTerminateRunningProduct(AskWithMessageDialog, PostProgress); }
-
 InstallCheckSystem WelcomeInstallChecks() {
     InstallCheckSystem system = FileSystemInstallChecks();
-    system.runningProductDeclined = WelcomeRunningProductDeclined;
+    system.runningProductDeclined = AskCloseRunningProductWithDialog;
     system.showMessage = AskWithMessageDialog;
     return system;
 }
 
 InstallCheckSystem CustomInstallChecks() {
     InstallCheckSystem system = FileSystemInstallChecks();
-    system.runningProductDeclined = CustomRunningProductDeclined;
+    system.runningProductDeclined = AskTerminateRunningProductWithDialog;
     system.showMessage = AskWithMessageDialog;
     return system;
 }

@@ -1,22 +1,16 @@
 #pragma once
-// What the pages hand to the checks below them: the message dialog as the question and
-// message function, and the running-product checks with the cancel report and the progress
-// post of this layer.
-#include <windows.h>
-
+// What the pages hand to their install checks: the real file system, the page's form of the
+// running-product question and the message dialog.
 #include "wizard/InstallValidation.h"
 
 namespace kestro {
 
-// The welcome page's form: a refusal reports the cancel event and posts -100. True when the
-// user refused (the page then ends the process).
-bool WelcomeRunningProductDeclined();
-
-// The custom page's form: yes ends the product's process; a refusal posts -100 only.
-bool CustomRunningProductDeclined();
-
-// The real file system with the page's running-product check and the message dialog.
+// The welcome page's quick install: a running product is asked to close; a refusal reports
+// the cancellation and posts -100.
 InstallCheckSystem WelcomeInstallChecks();
+
+// The custom page's install command: a running product's process is ended; a refusal posts
+// -100 only.
 InstallCheckSystem CustomInstallChecks();
 
 }  // namespace kestro
