@@ -39,13 +39,19 @@ void ReportArguments(int argc, wchar_t** argv) {
 
 }  // namespace
 
-// The installer throws nothing, but the C++ run time's default terminate handler would still
-// bring the symbol demangler and the formatted output (about 50 KB) into the executable to
-// describe an exception that never comes. Defined here, in an object that is always linked,
-// so it replaces the library's.
+// The installer is built without exceptions, yet the C++ run time's default terminate handler
+// and its throw helpers (reached from a container's size checks and from operator new) would
+// bring the symbol demangler, formatted output, exception classes and strings, about 150 KB,
+// into the executable for an exception that can never be caught. Defined here, in an object
+// that is always linked, they replace the library's and end the process at once.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { abort(); }
 }  // namespace __gnu_cxx
+namespace std {
+void __throw_bad_alloc() { abort(); }
+void __throw_bad_array_new_length() { abort(); }
+void __throw_length_error(const char*) { abort(); }
+}  // namespace std
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand) {
     RestrictDllSearchToSystem32();
