@@ -53,6 +53,21 @@ void __throw_bad_array_new_length() { abort(); }
 void __throw_length_error(const char*) { abort(); }
 }  // namespace std
 
+// The library's operator new throws bad_alloc, which alone brings in the exception machinery,
+// its threads library and the unwinder (about 50 KB). Out of memory ends the installer.
+void* operator new(size_t size) {
+    void* block = HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
+    if (!block) abort();
+    return block;
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept {
+    if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, size_t) noexcept { operator delete(block); }
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int showCommand) {
     RestrictDllSearchToSystem32();
     int argc = __argc;

@@ -17,10 +17,9 @@ struct GdiplusSession {
     ULONG_PTR token = 0;
 };
 
-GdiplusSession& Session() {
-    static GdiplusSession session;
-    return session;
-}
+GdiplusSession gSession;  // constant-initialised: no guard, ready before any code runs
+
+GdiplusSession& Session() { return gSession; }
 
 class SessionLock {
 public:

@@ -1,11 +1,21 @@
 #include "platform/MessageLoop.h"
 
+#include "platform/Once.h"
+
 namespace kestro {
 
 namespace {
 
-// Each thread runs its own windows, so each has its own loop.
-thread_local MessageLoop* tCurrentLoop = nullptr;
+// Each thread runs its own windows, so each has its own loop: the innermost one lives in a
+// thread-local slot of the system's (thread_local would bring the run time's threads library).
+ProcessOnce<DWORD> gLoopSlot;
+
+DWORD LoopSlot() {
+    return gLoopSlot.get([] { return TlsAlloc(); });
+}
+
+MessageLoop* CurrentLoop() { return static_cast<MessageLoop*>(TlsGetValue(LoopSlot())); }
+void SetCurrentLoop(MessageLoop* loop) { TlsSetValue(LoopSlot(), loop); }
 
 template <typename T>
 bool AddTo(T** table, int& count, int capacity, T* item) {
@@ -31,13 +41,13 @@ bool RemoveFrom(T** table, int& count, T* item) {
 
 }  // namespace
 
-MessageLoop::MessageLoop() : outer_(tCurrentLoop) { tCurrentLoop = this; }
+MessageLoop::MessageLoop() : outer_(CurrentLoop()) { SetCurrentLoop(this); }
 
 MessageLoop::~MessageLoop() {
-    if (tCurrentLoop == this) tCurrentLoop = outer_;
+    if (CurrentLoop() == this) SetCurrentLoop(outer_);
 }
 
-MessageLoop* MessageLoop::Current() { return tCurrentLoop; }
+MessageLoop* MessageLoop::Current() { return CurrentLoop(); }
 
 bool MessageLoop::addMessageFilter(MessageFilter* filter) { return AddTo(filters_, filterCount_, kCapacity, filter); }
 bool MessageLoop::removeMessageFilter(MessageFilter* filter) { return RemoveFrom(filters_, filterCount_, filter); }

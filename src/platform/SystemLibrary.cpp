@@ -1,5 +1,7 @@
 #include "platform/SystemLibrary.h"
 
+#include "platform/Once.h"
+
 #include <commctrl.h>
 
 #include "platform/Text.h"
@@ -32,20 +34,27 @@ UniqueModule LoadSystemLibrary(const wchar_t* name) {
     return module;
 }
 
+namespace {
+
+using InitCommonControlsFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+ProcessOnce<ImageBlits> gBlits;
+ProcessOnce<InitCommonControlsFn> gInitCommonControls;
+
+}  // namespace
+
 const ImageBlits& Msimg32() {
     // Loaded once; the module stays for the process, since every skinned window blits.
-    static const ImageBlits blits = [] {
+    return gBlits.get([] {
         HMODULE module = LoadSystemLibrary(L"msimg32.dll").release();
         return ImageBlits{ExportAs<AlphaBlendFn>(module, "AlphaBlend"),
                           ExportAs<TransparentBltFn>(module, "TransparentBlt")};
-    }();
-    return blits;
+    });
 }
 
 bool StartCommonControls(DWORD classes) {
-    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    static const InitFn init = ExportAs<InitFn>(LoadSystemLibrary(L"comctl32.dll").release(),
-                                                "InitCommonControlsEx");
+    InitCommonControlsFn init = gInitCommonControls.get([] {
+        return ExportAs<InitCommonControlsFn>(LoadSystemLibrary(L"comctl32.dll").release(), "InitCommonControlsEx");
+    });
     if (!init) return false;
     INITCOMMONCONTROLSEX request = {sizeof(request), classes};
     return init(&request) != FALSE;

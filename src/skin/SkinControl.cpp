@@ -1,5 +1,7 @@
 #include "skin/SkinControl.h"
 
+#include "platform/Once.h"
+
 #include "platform/Gdi.h"
 #include "skin/SkinRaster.h"
 
@@ -16,10 +18,12 @@ struct ControlClass {
 
 }  // namespace
 
+ProcessOnce<ControlClass> gControlClass;
+
 // Registered once per process; the static class keeps its styles, extra bytes and cursor,
 // only its procedure is ours (which hands on what it does not handle).
 static const ControlClass& Class(WNDPROC ourProc) {
-    static const ControlClass registered = [ourProc] {
+    return gControlClass.get([ourProc] {
         WNDCLASSEXW info = {};
         info.cbSize = sizeof(info);
         if (!GetClassInfoExW(nullptr, L"STATIC", &info)) return ControlClass{nullptr, false};
@@ -30,8 +34,7 @@ static const ControlClass& Class(WNDPROC ourProc) {
         info.style &= ~CS_GLOBALCLASS;
         bool ok = RegisterClassExW(&info) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
         return ControlClass{staticProc, ok};
-    }();
-    return registered;
+    });
 }
 
 const wchar_t* SkinControl::ClassName() { return Class(&WindowProc).registered ? kClassName : nullptr; }

@@ -10,6 +10,7 @@
 #include "platform/CenterWindow.h"
 #include "platform/ComApartment.h"
 #include "platform/Gdi.h"
+#include "platform/Once.h"
 #include "platform/UniqueHandle.h"
 #include "skin/SkinControl.h"
 #include "wizard/CommonDlg.h"
@@ -316,8 +317,8 @@ bool FirstMainDlg::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
 HWND CreateWelcomeWindow(int) {
     // Never destroyed: the custom page's thread posts to the page until the process ends,
     // and every end of the wizard is ExitProcess.
-    static FirstMainDlg* page = new FirstMainDlg;
-    return page->Create();
+    static ProcessOnce<FirstMainDlg> page;
+    return page.get([] { return FirstMainDlg(); }).Create();
 }
 
 }  // namespace kestro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Once.h"
+
 namespace kestro {
 namespace {
 
@@ -22,9 +24,10 @@ struct SubscriberSet {
     std::vector<HWND> windows;  // sorted by Precedes, each handle once
 };
 
+ProcessOnce<SubscriberSet> gSet;
+
 SubscriberSet& Set() {
-    static SubscriberSet* set = new SubscriberSet;
-    return *set;
+    return gSet.get([] { return SubscriberSet(); });
 }
 
 }  // namespace
