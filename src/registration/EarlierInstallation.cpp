@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "registration/EntryName.h"
 #include "registration/RegistryEntries.h"
-#include "registration/SpecialFolders.h"
+#include "registration/ShellFolders.h"
 #include "registration/UninstallData.h"
 
 namespace kestro {

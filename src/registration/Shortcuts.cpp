@@ -14,7 +14,7 @@
 #include "platform/Text.h"
 #include "platform/WindowsVersion.h"
 #include "registration/ShellLink.h"
-#include "registration/SpecialFolders.h"
+#include "registration/ShellFolders.h"
 
 namespace kestro {
 

@@ -11,7 +11,7 @@
 #include "registration/EarlierInstallation.h"
 #include "registration/EntryName.h"
 #include "registration/RegistryEntries.h"
-#include "registration/SpecialFolders.h"
+#include "registration/ShellFolders.h"
 #include "registration/UninstallData.h"
 
 namespace kestro {

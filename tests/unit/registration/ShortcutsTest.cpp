@@ -12,7 +12,7 @@
 #include "manifest/InstallManifest.h"
 #include "registration/ShellLink.h"
 #include "registration/Shortcuts.h"
-#include "registration/SpecialFolders.h"
+#include "registration/ShellFolders.h"
 
 namespace kestro {
 namespace {

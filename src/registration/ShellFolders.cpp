@@ -1,4 +1,4 @@
-#include "registration/SpecialFolders.h"
+#include "registration/ShellFolders.h"
 
 #include <windows.h>
 #include <shlobj.h>
