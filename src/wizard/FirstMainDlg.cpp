@@ -46,8 +46,6 @@ enum CommandId {
     kAgreementLinkId = 2005,
 };
 
-constexpr int kCancelledValue = -100;
-
 // "已阅读并同意" (I have read and agree)
 constexpr wchar_t kAgreementLabel[] = L"\u5DF2\u9605\u8BFB\u5E76\u540C\u610F";
 // "(股票代码：617253)" (stock code 617253)
@@ -229,7 +227,7 @@ void FirstMainDlg::confirmCancel() {
     CQuitDlg quit;
     if (quit.DoModal(hwnd()) != kQuitConfirmed) return;
     // The dialog has reported the cancellation itself.
-    PostProgress(kCancelledValue);
+    PostProgress(kProgressCancelled);
     fader_.start(hwnd(), kWelcomeFadeOutAndEnd);
 }
 

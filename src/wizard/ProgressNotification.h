@@ -15,6 +15,8 @@ constexpr UINT kSubscribeProgressMessage = 11224;
 constexpr UINT kUnsubscribeProgressMessage = 11225;
 // Posted to every subscriber: wParam is the value as a signed 32-bit integer, lParam 0.
 constexpr UINT kProgressMessage = 11226;
+// The value posted when the user cancels the installation.
+constexpr int32_t kProgressCancelled = -100;
 
 // Adds the window unless it is already registered. Safe from any thread.
 void Subscribe(HWND window);

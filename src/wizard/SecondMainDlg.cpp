@@ -40,8 +40,6 @@ enum CommandId {
     kFirstOfferId = 4000,
 };
 
-constexpr int kCancelledValue = -100;
-
 // "自动创建快捷方式" (create shortcuts)
 constexpr wchar_t kShortcutsLabel[] = L"\u81EA\u52A8\u521B\u5EFA\u5FEB\u6377\u65B9\u5F0F";
 // "开机自动运行" (start with Windows)
@@ -191,7 +189,7 @@ void SecondMainDlg::confirmCancel() {
     CQuitDlg quit;
     if (quit.DoModal(GetActiveWindow()) != kQuitConfirmed) return;
     // The dialog has reported the cancellation itself.
-    PostProgress(kCancelledValue);
+    PostProgress(kProgressCancelled);
     fader_.start(hwnd(), kCustomFadeOutAndEnd);
 }
 
